@@ -1,38 +1,29 @@
-// A login by the library, and the same bytes exchanged over bare sockets in the same calls: what does the library add?
-// The second that a login waits before it ends its session passes on neither side, and nobody is asked for the port.
+// A login by the library, and the same requests over bare sockets: what does the library add? The second that a login
+// waits before it ends its session passes on neither side, and nobody is asked for the port.
 #include <arpa/inet.h>
-#include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <usbdev/web.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pairs.h"
+
 namespace {
 
-using Request = std::vector<std::string>;
-
+constexpr int kLoginsAtOnce = 20;
 constexpr char kReply[] =
     "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DocRoot>"
     "<authPassed><![CDATA[1]]></authPassed><authSid><![CDATA[a1b2c3d4]]></authSid></DocRoot>\n";
 
-std::vector<Request> noted;  // what the library sent, a request for each connection
-bool noting = false;
 int server_port = 0;
-
-template <typename Function>
-Function *real(const char *name) {
-  return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name));
-}
 
 sockaddr_in loopback(int port) {
   sockaddr_in address = {};
@@ -102,69 +93,32 @@ class Silence {
   int output_;
 };
 
-bool logIn() { return vl_auth("admin", "password") == 0; }
+void logIn() {
+  if (vl_auth("admin", "password") != 0) std::abort();
+}
 
-void exchangeBarely() {
-  for (const Request &request : noted) {
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in address = loopback(server_port);
-    connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-    for (const std::string &line : request) send(connection, line.data(), line.size(), MSG_NOSIGNAL);
-    char byte = 0;
-    while (read(connection, &byte, 1) == 1) benchmark::DoNotOptimize(byte);
-    close(connection);
+/// Sends a request's lines one by one and reads the reply byte by byte, as a login does.
+void exchange(const std::vector<std::string> &lines) {
+  const int connection = socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in address = loopback(server_port);
+  if (connect(connection, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) std::abort();
+  for (const std::string &line : lines) send(connection, line.data(), line.size(), MSG_NOSIGNAL);
+  char byte = 0;
+  while (read(connection, &byte, 1) == 1) {
   }
+  close(connection);
 }
 
-template <typename Step>
-double seconds(Step step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void logInBarely() {
+  const std::string authorization = "Authorization: Basic YWRtaW46cGFzc3dvcmQ=\r\n";
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server_port) + "\r\n";
+  exchange({"GET /cgi-bin/authLogin.cgi?user=admin&pwd=cGFzc3dvcmQ= HTTP/1.0\r\n", authorization, host, "\r\n"});
+  exchange({"GET /cgi-bin/authLogout.cgi?logout=1&sid=a1b2c3d4 HTTP/1.0\r\n", authorization, host, "\r\n"});
 }
-
-double median(std::vector<double> values) {
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-void login(benchmark::State &state) {
-  const Silence silence;
-  const Service service;
-  noting = true;
-  const bool accepted = logIn();
-  noting = false;
-  if (!accepted || noted.size() != 2) {
-    state.SkipWithError("the login was not accepted");
-    return;
-  }
-  std::vector<double> library;
-  std::vector<double> bare;
-  for (auto _ : state) {
-    library.push_back(seconds(logIn));
-    bare.push_back(seconds(exchangeBarely));
-    state.SetIterationTime(library.back());
-  }
-  state.counters["library_us"] = 1e6 * median(library);
-  state.counters["bare_us"] = 1e6 * median(bare);
-  state.counters["ratio"] = median(library) / median(bare);
-}
-BENCHMARK(login)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 extern "C" {
-
-ssize_t send(int descriptor, const void *bytes, size_t size, int flags) {
-  static auto *const actual = real<ssize_t(int, const void *, size_t, int)>("send");
-  if (noting) {
-    std::string line(static_cast<const char *>(bytes), size);
-    if (line.compare(0, 4, "GET ") == 0) noted.emplace_back();
-    noted.back().push_back(std::move(line));
-  }
-  return actual(descriptor, bytes, size, flags);
-}
 
 std::FILE *popen(const char *, const char *) {
   static char port[8];
@@ -175,4 +129,15 @@ std::FILE *popen(const char *, const char *) {
 int pclose(std::FILE *stream) { return std::fclose(stream); }
 
 unsigned sleep(unsigned) { return 0; }
+}
+
+int main(int, char **argv) {
+  const Service service;
+  const auto logInSilently = [] {
+    const Silence silence;
+    for (int i = 0; i < kLoginsAtOnce; ++i) logIn();
+  };
+  return bench::compare(std::atof(argv[1]), {logInSilently, [] {
+                                               for (int i = 0; i < kLoginsAtOnce; ++i) logInBarely();
+                                             }});
 }
